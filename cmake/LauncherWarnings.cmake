@@ -7,7 +7,9 @@ if(LAUNCHER_SANITIZE)
   # float-cast-overflow is not part of "undefined": converting a double that is out
   # of range to an integer (a date from a hostile record) is caught only with it.
   set(sanitizers address,undefined,float-cast-overflow)
+  # Line tables (-g1) are all the sanitizers' reports need, and full debugging
+  # information costs the build a seventh of its time.
   target_compile_options(launcher_options INTERFACE -fsanitize=${sanitizers} -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined,float-cast-overflow)
+    -fno-sanitize-recover=undefined,float-cast-overflow -g1)
   target_link_options(launcher_options INTERFACE -fsanitize=${sanitizers})
 endif()

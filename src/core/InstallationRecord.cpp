@@ -18,15 +18,15 @@ namespace {
 constexpr std::chrono::seconds kReferenceDate{978307200};
 
 using Seconds = std::chrono::duration<double>;
-using Clock = std::chrono::system_clock;
+using SystemClock = std::chrono::system_clock;
 
 // Any number is a valid date; one beyond what the clock can hold (about 292
 // years either side of 1970 with nanosecond ticks) becomes the clock's first or
 // last moment. The clamp works on ticks, after the reference date is added:
 // converting a double that is out of range to an integer is undefined.
-Clock::time_point clampedTime(double secondsSinceReference)
+SystemClock::time_point clampedTime(double secondsSinceReference)
 {
-    using Ticks = Clock::duration;
+    using Ticks = SystemClock::duration;
     const double ticks = (secondsSinceReference + std::chrono::duration_cast<Seconds>(kReferenceDate).count())
         * Ticks::period::den / Ticks::period::num;
     // The largest tick count is not a double; the next double below it is the last that fits.
@@ -34,7 +34,7 @@ Clock::time_point clampedTime(double secondsSinceReference)
     const double first = static_cast<double>(std::numeric_limits<Ticks::rep>::min());
     // Rounded, not truncated: a stored time read back lands on the tick it came
     // from, on a clock with microsecond ticks as on one with nanosecond ticks.
-    return Clock::time_point(Ticks(static_cast<Ticks::rep>(std::round(std::clamp(ticks, first, last)))));
+    return SystemClock::time_point(Ticks(static_cast<Ticks::rep>(std::round(std::clamp(ticks, first, last)))));
 }
 
 // Parsing stops at the first key that an object already holds: a record whose

@@ -16,7 +16,7 @@
 namespace launcher {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 ProgramFailure exitFailure(const Command& command, int status)
 {
@@ -27,16 +27,17 @@ ProgramFailure exitFailure(const Command& command, int status)
 }
 
 // Waits up to `limit` for the program's exit, reading its captured output meanwhile.
-std::optional<int> awaitExit(const ChildProcess& child, CapturePipe* capture, Clock::duration limit)
+std::optional<int> awaitExit(const ChildProcess& child, CapturePipe* capture, SteadyClock::duration limit)
 {
     if (capture == nullptr || capture->ended())
         return child.waitFor(limit);
     capture->readFor(limit);
-    return child.waitFor(Clock::duration::zero());
+    return child.waitFor(SteadyClock::duration::zero());
 }
 
 // The runner's regular look at a running program; throwing stops the program.
-void supervise(const Supervision& supervision, const RunOptions& options, bool honourStop, Clock::duration elapsed)
+void supervise(const Supervision& supervision, const RunOptions& options, bool honourStop,
+               SteadyClock::duration elapsed)
 {
     if (honourStop)
         supervision.stop.throwIfRequested();
@@ -106,24 +107,24 @@ void ProcessRunner::runTo(int output, CapturePipe* capture, const Command& comma
     if (capture != nullptr)
         capture->closeWriteEnd();
 
-    const auto started = Clock::now();
-    const auto deadline = started + std::chrono::duration_cast<Clock::duration>(options.timeout);
+    const auto started = SteadyClock::now();
+    const auto deadline = started + std::chrono::duration_cast<SteadyClock::duration>(options.timeout);
     auto nextLook = started + kWatchInterval;
     std::optional<int> status;
     // Why the program is to be stopped; none when its output overflowed the capture.
     std::exception_ptr reason;
     while (!status && !reason && !(capture != nullptr && capture->overflowed())) {
-        const auto now = Clock::now();
+        const auto now = SteadyClock::now();
         if (now >= deadline) {
             reason = std::make_exception_ptr(SetupFailure(sentences::kStepTimedOut));
             break;
         }
         status = awaitExit(child, capture, std::min(deadline, nextLook) - now);
-        if (status || Clock::now() < nextLook)
+        if (status || SteadyClock::now() < nextLook)
             continue;
-        nextLook = Clock::now() + kWatchInterval;
+        nextLook = SteadyClock::now() + kWatchInterval;
         try {
-            supervise(m_supervision, options, honourStop, Clock::now() - started);
+            supervise(m_supervision, options, honourStop, SteadyClock::now() - started);
         } catch (...) {
             reason = std::current_exception();
         }

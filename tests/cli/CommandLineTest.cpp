@@ -1,7 +1,7 @@
 #include "app/FailureMessage.h"
 #include "app/SavesTestSupport.h"
-#include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
+#include "cli/InProcessRun.h"
 #include "core/InstallLock.h"
 #include "support/InstallationByHand.h"
 #include "support/ProgramRun.h"
@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,22 +25,8 @@ namespace launcher::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::runInProcess;
 using testing::TemporaryFolder;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome runInProcess(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), "veyra2-launcher");
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCLI(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(CommandLine, StatusReportsWhetherTheRootHoldsACompleteInstallation)
 {

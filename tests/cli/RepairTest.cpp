@@ -4,8 +4,8 @@
 // killed after each of its status lines, through the built program.
 
 #include "app/Repair.h"
+#include "cli/InProcessRun.h"
 #include "cli/RepairTestSupport.h"
-#include "cli/CommandLine.h"
 #include "core/InstallationRecord.h"
 #include "core/Installation.h"
 #include "support/KillAfterChange.h"
@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -31,14 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::fixture;
+using testing::Outcome;
 using testing::readFile;
 using testing::writeFile;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 const std::vector<std::string>& kSetupLines = testing::setupStatusLines();
 const std::string& kVerifyingAudio = kSetupLines[0];
@@ -242,12 +236,9 @@ protected:
 
     static Outcome cli(std::vector<std::string> arguments)
     {
-        arguments.insert(arguments.begin(), {"veyra2-launcher", "--cli"});
+        arguments.insert(arguments.begin(), "--cli");
         arguments.insert(arguments.end(), {"--home", home().string()});
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = cli::runCLI(arguments, out, err);
-        return {status, out.str(), err.str()};
+        return testing::runInProcess(std::move(arguments));
     }
 
     inline static std::unique_ptr<testing::PristineInstallation> s_installation;

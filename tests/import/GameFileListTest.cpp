@@ -153,15 +153,18 @@ TEST(GameFileList, AListBeyondItsBoundsIsDamaged)
     const TemporaryFolder folder;
     const fs::path game = folder / "game";
     fs::create_directory(game);
+    // Written as text: a JSON object of this many entries built in memory takes
+    // longer than the whole check under the sanitizers.
     const auto listOf = [&](std::size_t entries, std::size_t nameBytes) {
-        nlohmann::json files = nlohmann::json::object();
+        std::string text = R"({"format":1,"files":{)";
         for (std::size_t i = 0; i < entries; ++i) {
-            std::string name = std::to_string(i);
-            name.insert(0, nameBytes - name.size(), 'f');
-            files[name] = 1;
+            const std::string number = std::to_string(i);
+            text += i == 0 ? "\"" : ",\"";
+            text.append(nameBytes - number.size(), 'f').append(number).append("\":1");
         }
+        text += "}}";
         const fs::path list = folder / ("list-" + std::to_string(entries) + "-" + std::to_string(nameBytes) + ".json");
-        writeFile(list, nlohmann::json{{"format", 1}, {"files", files}}.dump());
+        writeFile(list, text);
         return list;
     };
     const std::size_t longName = 4096;
