@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev libgl-dev             # the desktop front end
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   clang-16 libc++-16-dev libc++abi-16-dev googletest   # the libc++ build (GoogleTest from source)
+  libclang-rt-16-dev llvm-16         # the sanitizer build (clang 16): its runtime, and llvm-symbolizer for its reports
   desktop-file-utils appstream dpkg-dev   # the package: validators, dpkg-shlibdeps
   curl ca-certificates               # runtime downloads
   libarchive-tools                   # bsdtar: every archive the launcher opens
