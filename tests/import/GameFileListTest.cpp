@@ -148,32 +148,46 @@ TEST(GameFileList, AListWithANameOutsideTheGameFolderOrWithControlCharactersIsDa
     }
 }
 
-TEST(GameFileList, AListBeyondItsBoundsIsDamaged)
+// A list of `entries` names of `nameBytes` bytes each, in `folder`. Written as text:
+// a JSON object of this many entries built in memory takes longer than the whole
+// check under the sanitizers.
+fs::path listOf(const fs::path& folder, std::size_t entries, std::size_t nameBytes)
+{
+    std::string text = R"({"format":1,"files":{)";
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::string number = std::to_string(i);
+        text += i == 0 ? "\"" : ",\"";
+        text.append(nameBytes - number.size(), 'f').append(number).append("\":1");
+    }
+    text += "}}";
+    const fs::path list = folder / ("list-" + std::to_string(entries) + "-" + std::to_string(nameBytes) + ".json");
+    writeFile(list, text);
+    return list;
+}
+
+// Each bound has a test of its own: each list at a bound takes seconds to check under
+// the sanitizers, and the test runner spreads separate tests over the processors.
+TEST(GameFileList, AListOfMoreEntriesThanItsBoundIsDamaged)
 {
     const TemporaryFolder folder;
     const fs::path game = folder / "game";
     fs::create_directory(game);
-    // Written as text: a JSON object of this many entries built in memory takes
-    // longer than the whole check under the sanitizers.
-    const auto listOf = [&](std::size_t entries, std::size_t nameBytes) {
-        std::string text = R"({"format":1,"files":{)";
-        for (std::size_t i = 0; i < entries; ++i) {
-            const std::string number = std::to_string(i);
-            text += i == 0 ? "\"" : ",\"";
-            text.append(nameBytes - number.size(), 'f').append(number).append("\":1");
-        }
-        text += "}}";
-        const fs::path list = folder / ("list-" + std::to_string(entries) + "-" + std::to_string(nameBytes) + ".json");
-        writeFile(list, text);
-        return list;
-    };
+
+    EXPECT_EQ(changedGameFiles(game, listOf(folder.path(), kGameFileListMaxEntries, 8))->size(),
+              kGameFileListMaxEntries);
+    EXPECT_EQ(changedGameFiles(game, listOf(folder.path(), kGameFileListMaxEntries + 1, 8)), std::nullopt);
+}
+
+TEST(GameFileList, AListWhoseNamesTogetherExceedTheirBoundIsDamaged)
+{
+    const TemporaryFolder folder;
+    const fs::path game = folder / "game";
+    fs::create_directory(game);
     const std::size_t longName = 4096;
     const std::size_t longNames = kGameFileListMaxNameBytes / longName;
 
-    EXPECT_EQ(changedGameFiles(game, listOf(kGameFileListMaxEntries, 8))->size(), kGameFileListMaxEntries);
-    EXPECT_EQ(changedGameFiles(game, listOf(kGameFileListMaxEntries + 1, 8)), std::nullopt);
-    EXPECT_EQ(changedGameFiles(game, listOf(longNames, longName))->size(), longNames);
-    EXPECT_EQ(changedGameFiles(game, listOf(longNames + 1, longName)), std::nullopt);
+    EXPECT_EQ(changedGameFiles(game, listOf(folder.path(), longNames, longName))->size(), longNames);
+    EXPECT_EQ(changedGameFiles(game, listOf(folder.path(), longNames + 1, longName)), std::nullopt);
 }
 
 } // namespace
