@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the test suite three times: the
 # whole suite in the release build and in the AddressSanitizer/UndefinedBehaviorSanitizer
-# build, and the engine's and the command line's tests built with clang 16 and
+# build (clang 16), and the engine's and the command line's tests built with clang 16 and
 # libc++ 16, the LLVM generation of Apple's toolchain on macOS 14, which catches
 # what only that library lacks (the desktop front end is left out: the system's
 # Qt is built for libstdc++).
